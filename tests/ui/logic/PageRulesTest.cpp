@@ -94,25 +94,28 @@ platform::ServiceAddresses Addresses() {
 TEST(WebLinks, AddressesOfTheBoxesButtonsAndSearch) {
     const platform::ServiceAddresses a = Addresses();
     const struct {
-        const char* box;
+        ControlId box;
         const char* address;
     } boxes[] = {
-        {"超文本浏览框1", "http://127.0.0.1:8426/ad.html"},
-        {"超文本浏览框2", "http://127.0.0.1:8426/tmall.html"},
-        {"超文本浏览框3", "http://127.0.0.1:8426/ziyuan.html"},
-        {"超文本浏览框4",
+        {ControlId::kAdvertisementBox, "http://127.0.0.1:8426/ad.html"},  // 超文本浏览框1
+        {ControlId::kDesignShopBox, "http://127.0.0.1:8426/tmall.html"},  // 超文本浏览框2
+        {ControlId::kDesignResourcesBox, "http://127.0.0.1:8426/ziyuan.html"},  // 超文本浏览框3
+        {ControlId::kGalleryBox,  // 超文本浏览框4
          "http://images.example/search?q=%E8%AE%BE%E8%AE%A1%E4%BD%9C%E5%93%81%E6%AC%A3%E8%B5%8F"},
-        {"超文本浏览框5", "ftp://user:secret@share.example/"},
-        {"超文本浏览框9", ""},
+        {ControlId::kSharedFontsBox, "ftp://user:secret@share.example/"},  // 超文本浏览框5
+        {ControlId::kFontCanvas, ""},
     };
     for (const auto& b : boxes) {
-        EXPECT_EQ(BrowserBoxStartAddress(b.box, a), b.address) << b.box;
+        EXPECT_EQ(BrowserBoxStartAddress(b.box, a), b.address) << PageControl(b.box).name;
     }
-    EXPECT_EQ(LinkButtonAddress("图形按钮29", a), "http://127.0.0.1:8426/ziyuan.html");
-    EXPECT_EQ(LinkButtonAddress("图形按钮30", a), "http://127.0.0.1:8426/xiazai.html");
-    EXPECT_EQ(LinkButtonAddress("图形按钮31", a), "http://127.0.0.1:8426/wangpan/wangpan.html");
-    EXPECT_EQ(LinkButtonAddress("图形按钮32", a), "http://127.0.0.1:8426/daohang.html");
-    EXPECT_EQ(LinkButtonAddress("图形按钮9", a), "");
+    EXPECT_EQ(LinkButtonAddress(ControlId::kDesignSoftwareLink, a),
+              "http://127.0.0.1:8426/ziyuan.html");
+    EXPECT_EQ(LinkButtonAddress(ControlId::kFontSitesLink, a), "http://127.0.0.1:8426/xiazai.html");
+    EXPECT_EQ(LinkButtonAddress(ControlId::kCloudResourcesLink, a),
+              "http://127.0.0.1:8426/wangpan/wangpan.html");
+    EXPECT_EQ(LinkButtonAddress(ControlId::kSiteDirectoryLink, a),
+              "http://127.0.0.1:8426/daohang.html");
+    EXPECT_EQ(LinkButtonAddress(ControlId::kWebSearchButton, a), "");
     // Typed text goes after the query address as it stands.
     EXPECT_EQ(WebSearchAddress(a, "方正 宋体 & abc"), "http://search.example/s?wd=方正 宋体 & abc");
     EXPECT_EQ(WebSearchAddress(a, ""), "http://search.example/s?wd=");
@@ -146,7 +149,7 @@ TEST(PageControlsTable, NamesAreUniqueAndContainersComeFirst) {
             // A control inside another is created after it.
             bool containerSeen = false;
             for (const std::string& name : seen) {
-                containerSeen = containerSeen || name == control.container;
+                containerSeen = containerSeen || name == PageControl(control.container).name;
             }
             EXPECT_TRUE(containerSeen) << control.name;
         } else {
@@ -155,9 +158,27 @@ TEST(PageControlsTable, NamesAreUniqueAndContainersComeFirst) {
         seen.push_back(control.name);
     }
     EXPECT_EQ(seen.size(), 70u);
-    ASSERT_NE(FindPageControl("编辑框2"), nullptr);
-    EXPECT_STREQ(FindPageControl("编辑框2")->text, "软件这么好妈妈知道吗？");
-    EXPECT_EQ(FindPageControl("没有的"), nullptr);
+    EXPECT_STREQ(PageControl(ControlId::kCustomPreviewBox).name, "编辑框2");
+    EXPECT_STREQ(PageControl(ControlId::kCustomPreviewBox).text, "软件这么好妈妈知道吗？");
+}
+
+TEST(GridRules, SearchColumnWidthsNarrowFromNineteenMatches) {
+    struct Case {
+        int width, matches, column0, column1;
+    } cases[] = {
+        {700, 1, 466, 181},
+        {700, 18, 466, 181},
+        {700, 19, 466, 163},
+        {700, 500, 466, 163},
+        // 467.33 truncated, not 233 * 2
+        {701, 18, 467, 181},
+        {702, 19, 468, 164},
+    };
+    for (const Case& c : cases) {
+        SearchColumns columns = SearchColumnWidths(c.width, c.matches);
+        EXPECT_EQ(columns.column0, c.column0) << c.width << " " << c.matches;
+        EXPECT_EQ(columns.column1, c.column1) << c.width << " " << c.matches;
+    }
 }
 
 }  // namespace
