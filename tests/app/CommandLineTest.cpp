@@ -41,5 +41,22 @@ TEST(CommandLine, AddressesComeFromOptionThenEnvironmentThenDefault) {
     EXPECT_EQ(defaults.imageSearch, std::string(platform::kDefaultSite) + "/search/images?q=");
 }
 
+TEST(CommandLine, TheSitesHostNameHasNoSchemeUserPortOrPath) {
+    const struct {
+        const char* site;
+        const char* host;
+    } cases[] = {
+        {"http://127.0.0.1:8426", "127.0.0.1"},
+        {"https://www.example.com/path?q=1", "www.example.com"},
+        {"http://user:secret@fonts.example:81#top", "fonts.example"},
+        {"http://[::1]:8426/", "[::1]"},
+        {"fonts.example", "fonts.example"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::SiteHostName(c.site), c.host) << c.site;
+    }
+}
+
 }  // namespace
 }  // namespace glyphwell::app
